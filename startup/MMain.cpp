@@ -51,13 +51,18 @@ std::function<QDateTime()> clock;
 InstanceGuard* currentGuard = nullptr;
 bool previousInstanceTest = true;
 
-// The password never reaches the log: every PASSWORD value is masked.
+// The password never reaches the log: every PASSWORD value is masked, and
+// so is one in a server address ("postgresql://clerk:secret@host/db").
 QString maskPassword(const QString& commandLine)
 {
     static const QRegularExpression password(QStringLiteral("(PASSWORD.)[^<]+"),
                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression inAddress(
+        QStringLiteral("(postgres(?:ql)?://[^:/@<]*:)[^@<]*@"),
+        QRegularExpression::CaseInsensitiveOption);
     QString masked = commandLine;
-    return masked.replace(password, QStringLiteral("\\1****"));
+    return masked.replace(password, QStringLiteral("\\1****"))
+        .replace(inAddress, QStringLiteral("\\1****@"));
 }
 
 void refuseSecondInstance()
