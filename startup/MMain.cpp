@@ -15,13 +15,18 @@ namespace brindle::MMain {
 
 namespace {
 
-// The password never reaches the log: every PASSWORD value is masked.
+// The password never reaches the log: every PASSWORD value is masked, and
+// so is one in a server address ("postgresql://clerk:secret@host/db").
 QString maskPassword(const QString& commandLine)
 {
     static const QRegularExpression password(QStringLiteral("(PASSWORD.)[^<]+"),
                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression inAddress(
+        QStringLiteral("(postgres(?:ql)?://[^:/@<]*:)[^@<]*@"),
+        QRegularExpression::CaseInsensitiveOption);
     QString masked = commandLine;
-    return masked.replace(password, QStringLiteral("\\1****"));
+    return masked.replace(password, QStringLiteral("\\1****"))
+        .replace(inAddress, QStringLiteral("\\1****@"));
 }
 
 void refuseSecondInstance(ProgramContext& context, RunSettings& settings)
@@ -69,10 +74,11 @@ FirstScreen Main(ProgramContext& context, RunSettings& settings, const QString& 
                          maskPassword(commandLine));
         settings.gobjOptions.emplace();
         bContinue = settings.gobjOptions->Analyse(commandLine);
-        // Every start takes the lock, also one that only shows the
-        // information screen, so a start with a company file beside it is
-        // refused.
-        const bool previous = bContinue && context.instanceGuard().previousInstance();
+        // Every start of the wizard takes the lock, also one that only shows
+        // the information screen, so a start with a company file beside it
+        // is refused.
+        const bool previous = bContinue && context.previousInstanceTest() &&
+                              context.instanceGuard().previousInstance();
         if (bContinue && trimBlanks(settings.gobjOptions->Database()).isEmpty()) {
             screen = FirstScreen::Information;
             settings.gbExiting = true;
